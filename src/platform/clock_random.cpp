@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/clock_random.h"
 
 #include <SDL_timer.h>

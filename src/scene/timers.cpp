@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/game.h"
 
 namespace hvezda {
