@@ -3,8 +3,7 @@
 # The server under hostile requests (hostile_requests.py: over 40 kinds, each
 # with its status, the server serving after each), then the limits that
 # take many requests: seeds and games a minute from one address (429 with
-# Retry-After), a full verification queue (503 with Retry-After, at once),
-# and at the end the next good game is still taken.
+# Retry-After), and at the end the next good game is still taken.
 # usage: hostile_test.sh HVEZDA_HALL HVEZDA_HALL_LOAD CORPUS
 hall=$1 load=$2 corpus=$3
 source "$(dirname "$0")/../lib/processes.sh"
@@ -47,25 +46,9 @@ codes=$(for a in 192.0.2.7 192.0.2.8 192.0.2.7; do
 [ "$codes" = "200 200 429 " ] || fail "addresses from the proxy's header: $codes"
 kill "$hall_pid"; wait "$hall_pid" 2>/dev/null
 
-# A full queue: one replay at a time and one place; twelve long games at once.
-printf 'seed 5\nplayer 2026-12-07T12:00:00+01:00 Ann\n' >"$work/long.script"
-for i in $(seq 400); do printf 'keydown 37\nadvance 40\nkeyup 37\nkeydown 39\nadvance 40\nkeyup 39\n'; done >>"$work/long.script"
-echo 'advance 10700000' >>"$work/long.script"
-for i in $(seq 12); do sed "s/^seed 5/seed $i/" "$work/long.script" >"$work/long$i.sim"; done
-start_hall --submissions-per-minute 0 --verifiers 1 --verify-queue 1
-pids=()
-for i in $(seq 12); do
-  curl -s -D "$work/busy$i.head" -o /dev/null -w '%{http_code} %{time_total}\n' -H 'Authorization: Bearer hostile-token-0123456789' \
-    -H 'Content-Type: text/plain' \
-    --data-binary @"$work/long$i.sim" "$url/api/games" >"$work/busy$i" &
-  pids+=($!)
-done
-wait "${pids[@]}"
-busy=$(cat "$work"/busy[0-9]* | grep -c '^503')
-[ "$busy" -ge 1 ] || fail "a full queue never answered 503: $(cat "$work"/busy[0-9]* | tr '\n' ' ')"
-grep -qi '^Retry-After: ' $(grep -l '^HTTP/1.1 503' "$work"/busy*.head | head -n 1) || fail "503 without Retry-After"
-echo "a full queue: $busy of 12 answered 503 at once; the slowest 503 took $(grep '^503' "$work"/busy[0-9]* -h | sort -k2 -n | tail -n 1 | cut -d' ' -f2) s"
-
+# (A full verification queue's 503 is tested without a server, in limits_test.cpp:
+# replays are too quick here to fill a queue on purpose.)
+start_hall --submissions-per-minute 0
 # And the next good game is taken.
 status=$(curl -s -o "$work/body" -w '%{http_code}' -H 'Authorization: Bearer hostile-token-0123456789' -H 'Content-Type: text/plain' \
   --data-binary @"$work/games/00001.sim" "$url/api/games")
