@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The server under hostile requests (hostile_requests.py: over 40 kinds, each
-# with its status, the server serving after each), then the limits that
-# take many requests: seeds and games a minute from one address (429 with
+# Hostile requests (hostile_requests.py), then seeds and games a minute from one address (429 with
 # Retry-After), and at the end the next good game is still taken.
 # usage: hostile_test.sh HVEZDA_HALL HVEZDA_HALL_LOAD CORPUS
 hall=$1 load=$2 corpus=$3
@@ -26,8 +24,7 @@ curl -s -D "$work/head" -o "$work/body" "$url/api/seed" >/dev/null
 grep -qi '^Retry-After: [1-9]' "$work/head" && jq -r .error "$work/body" | grep -q 'a minute' ||
   fail "no Retry-After on 429: $(cat "$work/head" "$work/body")"
 codes=$(for i in 1 2 3 4; do curl -s -o /dev/null -w '%{http_code} ' -H 'Authorization: Bearer hostile-token-0123456789' \
-  -H 'Content-Type: text/plain' \
-  --data-binary 'advance 1' "$url/api/games"; done)
+  -H 'Content-Type: text/plain' --data-binary 'advance 1' "$url/api/games"; done)
 [ "$codes" = "422 422 422 429 " ] || fail "games a minute: $codes"
 # Behind a proxy the forwarded address counts, not the proxy's; without the flag the header means nothing.
 codes=$(curl -s -o /dev/null -w '%{http_code}' -H 'X-Forwarded-For: 192.0.2.7' "$url/api/seed")
@@ -39,10 +36,7 @@ codes=$(for a in 192.0.2.7 192.0.2.8 192.0.2.7; do
 [ "$codes" = "200 200 429 " ] || fail "addresses from the proxy's header: $codes"
 kill "$hall_pid"; wait "$hall_pid" 2>/dev/null
 
-# (A full verification queue's 503 is tested without a server, in limits_test.cpp:
-# replays are too quick here to fill a queue on purpose.)
-start_hall --submissions-per-minute 0
-# And the next good game is taken.
+start_hall --submissions-per-minute 0  # (a full queue's 503: limits_test.cpp)
 status=$(curl -s -o "$work/body" -w '%{http_code}' -H 'Authorization: Bearer hostile-token-0123456789' -H 'Content-Type: text/plain' \
   --data-binary @"$work/games/00001.sim" "$url/api/games")
 [ "$status" = 201 ] || fail "a good game after it all: $status $(cat "$work/body")"
