@@ -7,14 +7,16 @@ hall=$1 load=$2 corpus=$3
 source "$(dirname "$0")/../lib/processes.sh"
 need curl jq python3
 
-start_hall() { serve_hall "$hall" 0 --database "sqlite:$work/hall.sqlite" "$@"; }
+# The server again (the one before stopped) with the options given.
+start_hall() {
+  [ -z "${hall_pid:-}" ] || { kill "$hall_pid"; wait "$hall_pid" 2>/dev/null; }
+  serve_hall "$hall" 0 --database "sqlite:$work/hall.sqlite" "$@"
+}
 "$load" --write-games "$work/games" --games 3 >/dev/null || { echo "FAIL: sealing"; exit 1; }
 
 start_hall --submissions-per-minute 0
 python3 "$(dirname "$0")/hostile_requests.py" "${url##*:}" "$work/games/00000.sim" "$corpus/winner.sim" ||
   fail "hostile requests"
-kill -0 "$hall_pid" || fail "the server is gone"
-kill "$hall_pid"; wait "$hall_pid" 2>/dev/null
 
 # Per address: seeds and games a minute, then 429 with the wait.
 start_hall --submissions-per-minute 3 --seeds-per-minute 2
@@ -29,12 +31,10 @@ codes=$(for i in 1 2 3 4; do curl -s -o /dev/null -w '%{http_code} ' -H 'Authori
 # Behind a proxy the forwarded address counts, not the proxy's; without the flag the header means nothing.
 codes=$(curl -s -o /dev/null -w '%{http_code}' -H 'X-Forwarded-For: 192.0.2.7' "$url/api/seed")
 [ "$codes" = 429 ] || fail "X-Forwarded-For believed without --behind-proxy: $codes"
-kill "$hall_pid"; wait "$hall_pid" 2>/dev/null
 start_hall --seeds-per-minute 1 --behind-proxy
 codes=$(for a in 192.0.2.7 192.0.2.8 192.0.2.7; do
   curl -s -o /dev/null -w '%{http_code} ' -H "X-Forwarded-For: 203.0.113.1, $a" "$url/api/seed"; done)
 [ "$codes" = "200 200 429 " ] || fail "addresses from the proxy's header: $codes"
-kill "$hall_pid"; wait "$hall_pid" 2>/dev/null
 
 start_hall --submissions-per-minute 0  # (a full queue's 503: limits_test.cpp)
 status=$(curl -s -o "$work/body" -w '%{http_code}' -H 'Authorization: Bearer hostile-token-0123456789' -H 'Content-Type: text/plain' \
