@@ -1,29 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The server under hostile requests (hostile_requests.py: over 40 kinds, each
-# with its status, the server serving after each), then the limits that
-# take many requests: seeds and games a minute from one address (429 with
+# Hostile requests (hostile_requests.py), then seeds and games a minute from one address (429 with
 # Retry-After), and at the end the next good game is still taken.
 # usage: hostile_test.sh HVEZDA_HALL HVEZDA_HALL_LOAD CORPUS
 hall=$1 load=$2 corpus=$3
 source "$(dirname "$0")/../lib/processes.sh"
 need curl jq python3
 
+# The server again (the one before stopped) with the options given.
 start_hall() {
-  "$hall" --listen 127.0.0.1:0 --database "sqlite:$work/hall.sqlite" "$@" >"$work/hall.out" 2>"$work/hall.err" &
-  hall_pid=$!
-  started+=($hall_pid)
-  for _ in $(seq 200); do grep -q 'listening on' "$work/hall.out" && break; sleep 0.05; done
-  url=$(sed -n 's|.*listening on \(http://[^ ]*\)/ .*|\1|p' "$work/hall.out")
-  [ -n "$url" ] || { echo "FAIL: the server did not start: $(cat "$work/hall.err")"; exit 1; }
+  [ -z "${hall_pid:-}" ] || { kill "$hall_pid"; wait "$hall_pid" 2>/dev/null; }
+  serve_hall "$hall" 0 --database "sqlite:$work/hall.sqlite" "$@"
 }
 "$load" --write-games "$work/games" --games 3 >/dev/null || { echo "FAIL: sealing"; exit 1; }
 
 start_hall --submissions-per-minute 0
 python3 "$(dirname "$0")/hostile_requests.py" "${url##*:}" "$work/games/00000.sim" "$corpus/winner.sim" ||
   fail "hostile requests"
-kill -0 "$hall_pid" || fail "the server is gone"
-kill "$hall_pid"; wait "$hall_pid" 2>/dev/null
 
 # Per address: seeds and games a minute, then 429 with the wait.
 start_hall --submissions-per-minute 3 --seeds-per-minute 2
@@ -33,23 +26,17 @@ curl -s -D "$work/head" -o "$work/body" "$url/api/seed" >/dev/null
 grep -qi '^Retry-After: [1-9]' "$work/head" && jq -r .error "$work/body" | grep -q 'a minute' ||
   fail "no Retry-After on 429: $(cat "$work/head" "$work/body")"
 codes=$(for i in 1 2 3 4; do curl -s -o /dev/null -w '%{http_code} ' -H 'Authorization: Bearer hostile-token-0123456789' \
-  -H 'Content-Type: text/plain' \
-  --data-binary 'advance 1' "$url/api/games"; done)
+  -H 'Content-Type: text/plain' --data-binary 'advance 1' "$url/api/games"; done)
 [ "$codes" = "422 422 422 429 " ] || fail "games a minute: $codes"
 # Behind a proxy the forwarded address counts, not the proxy's; without the flag the header means nothing.
 codes=$(curl -s -o /dev/null -w '%{http_code}' -H 'X-Forwarded-For: 192.0.2.7' "$url/api/seed")
 [ "$codes" = 429 ] || fail "X-Forwarded-For believed without --behind-proxy: $codes"
-kill "$hall_pid"; wait "$hall_pid" 2>/dev/null
 start_hall --seeds-per-minute 1 --behind-proxy
 codes=$(for a in 192.0.2.7 192.0.2.8 192.0.2.7; do
   curl -s -o /dev/null -w '%{http_code} ' -H "X-Forwarded-For: 203.0.113.1, $a" "$url/api/seed"; done)
 [ "$codes" = "200 200 429 " ] || fail "addresses from the proxy's header: $codes"
-kill "$hall_pid"; wait "$hall_pid" 2>/dev/null
 
-# (A full verification queue's 503 is tested without a server, in limits_test.cpp:
-# replays are too quick here to fill a queue on purpose.)
-start_hall --submissions-per-minute 0
-# And the next good game is taken.
+start_hall --submissions-per-minute 0  # (a full queue's 503: limits_test.cpp)
 status=$(curl -s -o "$work/body" -w '%{http_code}' -H 'Authorization: Bearer hostile-token-0123456789' -H 'Content-Type: text/plain' \
   --data-binary @"$work/games/00001.sim" "$url/api/games")
 [ "$status" = 201 ] || fail "a good game after it all: $status $(cat "$work/body")"
