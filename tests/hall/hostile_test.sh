@@ -2,14 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Hostile requests, then 429 with Retry-After past an address's rate; after it all a good game is still taken.
 hall=$1 load=$2  # usage: hostile_test.sh HVEZDA_HALL HVEZDA_HALL_LOAD
-source "$(dirname "$0")/../lib/processes.sh"
-need curl jq python3
+source "$(dirname "$0")/../lib/hall.sh"
+need python3
 
-# The server again (the one before stopped) with the options given.
-start_hall() {
-  [ -z "${hall_pid:-}" ] || { kill "$hall_pid"; wait "$hall_pid" 2>/dev/null; }
-  serve_hall "$hall" 0 --database "sqlite:$work/hall.sqlite" "$@"
-}
 "$load" --write-games "$work/games" --games 3 >/dev/null || { echo "FAIL: sealing"; exit 1; }
 
 start_hall --submissions-per-minute 0
@@ -34,7 +29,6 @@ codes=$(for a in 192.0.2.7 192.0.2.8 192.0.2.7; do
 [ "$codes" = "200 200 429 " ] || fail "addresses from the proxy's header: $codes"
 
 start_hall --submissions-per-minute 0  # (a full queue's 503: limits_test.cpp)
-status=$(curl -s -o "$work/body" -w '%{http_code}' -H 'Authorization: Bearer hostile-token-0123456789' -H 'Content-Type: text/plain' \
-  --data-binary @"$work/games/00001.sim" "$url/api/games")
+send "$work/games/00001.sim" hostile-token-0123456789
 [ "$status" = 201 ] || fail "a good game after it all: $status $(cat "$work/body")"
 finish "hostile requests"
